@@ -11,8 +11,14 @@ namespace {
 const QStringList& optionsWithValue() {
     static const QStringList names = {QStringLiteral("--database"), QStringLiteral("--schema"),
                                       QStringLiteral("--load"),     QStringLiteral("--list"),
-                                      QStringLiteral("--format"),   QStringLiteral("--render")};
+                                      QStringLiteral("--format"),   QStringLiteral("--render"),
+                                      QStringLiteral("--param"),    QStringLiteral("--param-null")};
     return names;
+}
+
+// Those of them that may be there several times.
+bool isRepeatable(const QString& name) {
+    return name == u"--param" || name == u"--param-null";
 }
 
 const QStringList& optionsWithoutValue() {
@@ -36,6 +42,11 @@ public:
     [[nodiscard]] std::optional<QString> value(const char* name) const {
         const auto found = m_values.constFind(QLatin1String(name));
         return found == m_values.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+    /// The values of an option that may be there several times, in their order.
+    [[nodiscard]] QStringList values(const char* name) const {
+        return m_lists.value(QLatin1String(name));
     }
 
     // Raises UsageError when more than one of the options is there.
@@ -84,16 +95,18 @@ private:
     }
 
     void add(const QString& name, const QString& value) {
-        if (m_values.contains(name)) {
+        if (m_values.contains(name) && !isRepeatable(name)) {
             throw UsageError(QStringLiteral("%1 is there twice").arg(name));
         }
         if (value.isEmpty() && optionsWithValue().contains(name)) {
             throw UsageError(QStringLiteral("%1 needs a value").arg(name));
         }
         m_values.insert(name, value);
+        m_lists[name] += value;
     }
 
     QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_lists;
 };
 
 RowFormat formatOf(const QString& name) {
@@ -108,6 +121,32 @@ QString pictureOf(const QString& file) {
     if (suffix == u"png" || suffix == u"svg") return file;
     throw UsageError(
         QStringLiteral("--render writes a file named .png or .svg, not \"%1\"").arg(file));
+}
+
+QString parameterName(QString name) {
+    if (name.startsWith(u':')) name.remove(0, 1);
+    return name.trimmed().toUpper();
+}
+
+QMap<QString, std::optional<QString>> parametersOf(const Arguments& arguments) {
+    QMap<QString, std::optional<QString>> parameters;
+    const auto add = [&](const QString& name, const std::optional<QString>& value) {
+        if (parameters.contains(name)) {
+            throw UsageError(QStringLiteral("the parameter %1 is there twice").arg(name));
+        }
+        parameters.insert(name, value);
+    };
+    const QStringList given = arguments.values("--param");
+    for (const QString& text : given) {
+        const QString name = parameterName(text.section(u'=', 0, 0));
+        if (!text.contains(u'=') || name.isEmpty()) {
+            throw UsageError(QStringLiteral("--param needs NAME=VALUE, not \"%1\"").arg(text));
+        }
+        add(name, text.section(u'=', 1));
+    }
+    const QStringList nulls = arguments.values("--param-null");
+    for (const QString& text : nulls) add(parameterName(text), std::nullopt);
+    return parameters;
 }
 
 Output outputOf(const Arguments& arguments) {
@@ -131,6 +170,11 @@ void requireSenseOf(const Arguments& arguments) {
     if (arguments.has("--format") && !arguments.has("--run")) {
         throw UsageError(QStringLiteral("--format goes with --run alone"));
     }
+    for (const char* name : {"--param", "--param-null"}) {
+        if (arguments.has(name) && !arguments.has("--run")) {
+            throw UsageError(QStringLiteral("%1 goes with --run alone").arg(QLatin1String(name)));
+        }
+    }
     if (arguments.has("--schema") && arguments.has("--run")) {
         throw UsageError(QStringLiteral("--run needs a database; a --schema file has no rows"));
     }
@@ -149,6 +193,7 @@ Options parseOptions(const QStringList& list) {
     options.load = arguments.value("--load");
     options.list = arguments.value("--list").value_or(QString());
     if (const auto format = arguments.value("--format")) options.format = formatOf(*format);
+    options.parameters = parametersOf(arguments);
     if (const auto file = arguments.value("--render")) options.picture = pictureOf(*file);
     options.keepMeaning = !arguments.has("--classic");
     options.strict = arguments.has("--strict");
@@ -158,7 +203,8 @@ Options parseOptions(const QStringList& list) {
 QString helpText() {
     return QStringLiteral(
         "usage: orvquery [--database FILE | --schema FILE] [--load FILE] [--classic] [--strict]\n"
-        "                [--print | --state | --run [--format FORMAT] | --render FILE]\n"
+        "                [--print | --state | --run [--format FORMAT] [--param NAME=VALUE] ... |\n"
+        "                --render FILE]\n"
         "       orvquery [--database FILE | --schema FILE] [--classic] [--strict] --list FILE\n"
         "\n"
         "Puts a SQL query together by mouse and runs it. Without one of the outputs below it "
@@ -166,7 +212,8 @@ QString helpText() {
         "its window; with one it needs no display.\n"
         "\n"
         "Tables\n"
-        "  --database FILE  an SQLite database, opened for reading only; without it and --schema\n"
+        "  --database FILE  a database of SQLite or Firebird, opened for reading only; also an\n"
+        "                   address, firebird://USER:PASSWORD@HOST/PATH; without it and --schema\n"
         "                   a sample database, made on first use\n"
         "  --schema FILE    a JSON file that describes tables: {\"ORDERS\": [[\"CUSTNO\",\n"
         "                   \"ftInteger\"], [\"PRICE\", \"ftFloat\"]]}; no rows, so no --run\n"
@@ -181,6 +228,10 @@ QString helpText() {
         "  --print          the statement as the control writes it\n"
         "  --state          all that the control holds, as JSON\n"
         "  --run            the rows; --format table (default), csv or json\n"
+        "  --param NAME=VALUE\n"
+        "                   the value for :NAME in the statement that --run runs; repeatable\n"
+        "  --param-null NAME\n"
+        "                   the same for NULL\n"
         "  --render FILE    the diagram as a picture, by the name .png or .svg\n"
         "  --list FILE      FILE names a statement file on each line; the state of each as one "
         "line\n"
