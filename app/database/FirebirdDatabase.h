@@ -2,18 +2,19 @@
 #pragma once
 
 #include "database/Database.h"
-
-#include <QUrl>
+#include "database/Engine.h"
 
 namespace orvquery {
+
+[[nodiscard]] Engine firebirdEngine();
 
 /// A Firebird database: a file opened by the engine within this program, or one of a server. What
 /// has parameters in it are its selectable procedures.
 class FirebirdDatabase : public Database {
 public:
-    /// Opens firebird://[user[:password]@host[:port]]/path. Raises orv::Error with one sentence
-    /// that says what is wrong.
-    explicit FirebirdDatabase(const QUrl& address);
+    /// Opens a file, or with a host a database of its server. Raises orv::Error with one sentence
+    /// that says what is wrong; LoginError where a server refuses the user or the password.
+    explicit FirebirdDatabase(const DatabaseAddress& address);
 
     /// Whether a file that begins with these bytes is a Firebird database.
     [[nodiscard]] static bool isBeginning(const QByteArray& bytes);
@@ -24,13 +25,13 @@ public:
 
 protected:
     [[nodiscard]] std::vector<TableEntry> readEntries() const override;
-    [[nodiscard]] TFieldDefs readColumns(const TableEntry& entry) const override;
+    [[nodiscard]] std::vector<ColumnEntry> readColumns(const TableEntry& entry) const override;
     [[nodiscard]] std::vector<TParam> readParameters(const TableEntry& entry) const override;
-    [[nodiscard]] bool isDefaultSchema(const QString&) const override { return false; }
+    [[nodiscard]] std::vector<ForeignKey> readForeignKeys() const override;
+    [[nodiscard]] QStringList defaultSchemas() const override { return {}; }
     [[nodiscard]] bool takesEmptyBrackets() const override { return false; }
 
 private:
-    [[nodiscard]] QSqlQuery run(const QString& statement, const QStringList& values = {}) const;
     [[nodiscard]] QHash<QString, QStringList> inputNames() const;
 };
 
